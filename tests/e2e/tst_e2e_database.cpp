@@ -1,0 +1,238 @@
+// SPDX-FileCopyrightText: 2026 VandrelPensioen contributors
+// SPDX-License-Identifier: Apache-2.0
+// The zarnoveld program on the office's PostgreSQL database, driven as advisers drive it from
+// their PCs: import and export by name, the list of cases with their holders, two advisers
+// racing to open one case, a holder killed with SIGKILL, case files moved in, the window on a
+// case by name. Runs against the test command's throwaway cluster.
+
+#include "casebackend.h"
+#include "e2esupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTest>
+
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+using namespace E2e;
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QProcessEnvironment headless()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "ZARNOVELD_DATABASE"})
+        env.remove(QLatin1String(name));
+    return env;
+}
+
+Run finish(QProcess &process)
+{
+    Run run;
+    if (!process.waitForFinished(90000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = QStringLiteral("timed out");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+Run zarnoveld(const QStringList &arguments, const QProcessEnvironment &env = headless())
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ZARNOVELD_EXECUTABLE), arguments);
+    return finish(process);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QString login()
+{
+    return QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name);
+}
+
+} // namespace
+
+class TestE2eDatabase : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Sandbox> m_sandbox;
+    QString m_url;
+    QString m_tag;
+    int m_n = 0;
+
+    // A case name no earlier run used.
+    QString newName(const QString &stem) { return QStringLiteral("%1 %2-%3").arg(stem, m_tag).arg(++m_n); }
+    QStringList on(QStringList arguments) { return QStringList{QStringLiteral("--database"), m_url} + arguments; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qputenv("ZARNOVELD_TEST_BACKEND", "postgresql");
+        SKIP_WITHOUT_SERVER();
+        m_sandbox = std::make_unique<Sandbox>();
+        QVERIFY(m_sandbox->isValid());
+        m_url = TestSupport::serverUrl();
+        m_tag = QString::number(QDateTime::currentMSecsSinceEpoch() % 1000000);
+    }
+
+    void importThenExportIsByteIdenticalOnBothBackEnds_data()
+    {
+        QTest::addColumn<QString>("file");
+        const QDir examples(QStringLiteral(VANDREL_SOURCE_DIR "/examples"));
+        for (const QString &name : examples.entryList({QStringLiteral("*.json")}, QDir::Files))
+            QTest::newRow(qPrintable(name)) << examples.filePath(name);
+    }
+
+    void importThenExportIsByteIdenticalOnBothBackEnds()
+    {
+        QFETCH(QString, file);
+        const QString caseFile = m_sandbox->path(QStringLiteral("%1.zdossier").arg(++m_n));
+        const QString fromFile = m_sandbox->path(QStringLiteral("file-%1.json").arg(m_n));
+        const QString fromServer = m_sandbox->path(QStringLiteral("server-%1.json").arg(m_n));
+        Run run = zarnoveld({QStringLiteral("import"), file, caseFile});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        run = zarnoveld({QStringLiteral("export"), caseFile, fromFile});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QString name = newName(QStringLiteral("Import"));
+        run = zarnoveld(on({QStringLiteral("import"), file, name}));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out.trimmed(), QStringLiteral("Dossier gemaakt: %1").arg(name));
+        run = zarnoveld(on({QStringLiteral("export"), name, fromServer}));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(!bytesOf(fromServer).isEmpty());
+        QCOMPARE(bytesOf(fromServer), bytesOf(fromFile));
+    }
+
+    void twoAdvisersRaceToOpenOneCaseAndExactlyOneGetsIt()
+    {
+        const QString name = newName(QStringLiteral("Wedloop"));
+        QCOMPARE(zarnoveld(on({QStringLiteral("import"), example(QStringLiteral("sample-couple.json")), name})).exitCode, 0);
+        // Both open the case in the window at the same moment; the winner holds it while it draws
+        // its picture. Headless, the loser's question whether to read it instead is answered no.
+        QProcess a, b;
+        for (QProcess *p : {&a, &b}) {
+            p->setProcessEnvironment(headless());
+            p->start(QStringLiteral(ZARNOVELD_EXECUTABLE),
+                     on({name, QStringLiteral("--screenshot"), m_sandbox->path(QStringLiteral("wedloop-%1.png").arg(quintptr(p)))}));
+        }
+        const Run ra = finish(a);
+        const Run rb = finish(b);
+        QCOMPARE(QList<int>({ra.exitCode, rb.exitCode}).count(0), 1);
+        const Run &loser = ra.exitCode == 0 ? rb : ra;
+        QCOMPARE(loser.exitCode, 2);
+        QVERIFY2(loser.err.contains(QStringLiteral("Dossier %1 is in gebruik door %2 op %3 sinds ")
+                                        .arg(name, login(), QSysInfo::machineHostName())),
+                 qPrintable(loser.err));
+    }
+
+    void aHolderKilledWithSigkillLeavesNoLock()
+    {
+        const QString name = newName(QStringLiteral("Gestopt"));
+        QCOMPARE(zarnoveld(on({QStringLiteral("import"), example(QStringLiteral("single.json")), name})).exitCode, 0);
+        // The window stays open on an offscreen display until it is killed.
+        QProcessEnvironment env = headless();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess holder;
+        holder.setProcessEnvironment(env);
+        holder.start(QStringLiteral(ZARNOVELD_EXECUTABLE), on({name}));
+        QVERIFY(holder.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(zarnoveld(on({QStringLiteral("dossiers")})).out.contains(QStringLiteral("%1\tin gebruik door %2 op %3 sinds ")
+                                                                                              .arg(name, login(), QSysInfo::machineHostName())),
+                                 60000);
+        // While it is held, an edit from another adviser is refused with the holder's name; reading is not.
+        Run refused = zarnoveld(on({QStringLiteral("parameters"), name, QStringLiteral("--jaar"), QStringLiteral("2025")}));
+        QCOMPARE(refused.exitCode, 2);
+        QVERIFY2(refused.err.contains(QStringLiteral("is in gebruik door %1").arg(login())), qPrintable(refused.err));
+        QCOMPARE(zarnoveld(on({QStringLiteral("check"), name})).exitCode, 0);
+
+        ::kill(pid_t(holder.processId()), SIGKILL);
+        QVERIFY(holder.waitForFinished(10000));
+        // At once: the server ended the session, and the lock with it.
+        const Run after = zarnoveld(on({QStringLiteral("parameters"), name, QStringLiteral("--jaar"), QStringLiteral("2025")}));
+        QVERIFY2(after.exitCode == 0, qPrintable(after.err));
+        QVERIFY(zarnoveld(on({QStringLiteral("dossiers")})).out.contains(name + QStringLiteral("\tvrij")));
+    }
+
+    void caseFilesAreMovedInWholeAndANameTakenIsRefused()
+    {
+        const QString stem = newName(QStringLiteral("Overzetten")).replace(QLatin1Char(' '), QLatin1Char('_'));
+        const QString caseFile = m_sandbox->path(stem + QStringLiteral(".zdossier"));
+        QCOMPARE(zarnoveld({QStringLiteral("import"), example(QStringLiteral("sample-couple.json")), caseFile}).exitCode, 0);
+        const QString original = m_sandbox->path(QStringLiteral("%1-file.json").arg(stem));
+        QCOMPARE(zarnoveld({QStringLiteral("export"), caseFile, original}).exitCode, 0);
+        Run run = zarnoveld(on({QStringLiteral("overzetten"), caseFile, m_sandbox->path(QStringLiteral("bestaat-niet.zdossier"))}));
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.out.contains(QStringLiteral("Overgezet: %1 -> %2").arg(caseFile, stem)), qPrintable(run.out));
+        QVERIFY2(run.err.contains(QStringLiteral("bestaat-niet.zdossier")), qPrintable(run.err));
+        const QString moved = m_sandbox->path(QStringLiteral("%1-server.json").arg(stem));
+        QCOMPARE(zarnoveld(on({QStringLiteral("export"), stem, moved})).exitCode, 0);
+        QCOMPARE(bytesOf(moved), bytesOf(original));
+        // Moving it again would overwrite the office's copy: refused, and the copy stays.
+        run = zarnoveld(on({QStringLiteral("overzetten"), caseFile}));
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("bestaat al")), qPrintable(run.err));
+        // Nothing of a case that could not be moved is in the list.
+        QVERIFY(!zarnoveld(on({QStringLiteral("dossiers")})).out.contains(QStringLiteral("bestaat-niet")));
+    }
+
+    void theWindowOpensACaseByNameAndCheckAllCoversTheDatabase()
+    {
+        const QString name = newName(QStringLiteral("Venster"));
+        QCOMPARE(zarnoveld(on({QStringLiteral("import"), example(QStringLiteral("sample-couple.json")), name})).exitCode, 0);
+        const QString shot = m_sandbox->path(QStringLiteral("venster.png"));
+        Run run = zarnoveld(on({name, QStringLiteral("--screenshot"), shot}));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY(!QImage(shot).isNull());
+        run = zarnoveld(on({QStringLiteral("check"), QStringLiteral("--alle")}));
+        QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("Dossier %1").arg(name)), qPrintable(run.out));
+    }
+
+    void aPasswordOnTheCommandLineIsRefusedAndNotRepeated()
+    {
+        const Run run = zarnoveld({QStringLiteral("--database"), QStringLiteral("postgresql://adviseur:Geheim123@server/kantoor"),
+                                   QStringLiteral("dossiers")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.err.contains(QStringLiteral("PGPASSWORD")));
+        QVERIFY(!run.err.contains(QStringLiteral("Geheim123")));
+        QVERIFY(!run.out.contains(QStringLiteral("Geheim123")));
+    }
+
+    void aServerThatDoesNotAnswerIsNamedWithinSeconds()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        const Run run = zarnoveld({QStringLiteral("--database"), QStringLiteral("postgresql://adviseur@127.0.0.1:1/kantoor"),
+                                   QStringLiteral("dossiers")});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("niet bereikbaar")), qPrintable(run.err));
+        QVERIFY(timer.elapsed() < 30000);
+    }
+};
+
+QTEST_MAIN(TestE2eDatabase)
+#include "tst_e2e_database.moc"
