@@ -5,8 +5,12 @@
 // racing to open one case, a holder killed with SIGKILL, case files moved in, the window on a
 // case by name. Runs against the test command's throwaway cluster.
 
+#include "caseaddress.h"
 #include "casebackend.h"
 #include "e2esupport.h"
+#include "errorlog.h"
+#include "mainwindow.h"
+#include "usersim.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +70,16 @@ QByteArray bytesOf(const QString &path)
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+// Stops or starts the cluster's server, as an office's server going down and coming back.
+void server(const char *action)
+{
+    QProcess p;
+    p.start(QStringLiteral(VANDREL_SOURCE_DIR "/scripts/pgcluster"),
+            {QString::fromLatin1(action), qEnvironmentVariable("ZARNOVELD_TEST_CLUSTER")});
+    QVERIFY(p.waitForFinished(120000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
 }
 
 QString login()
@@ -212,6 +226,71 @@ private Q_SLOTS:
         QVERIFY2(run.out.contains(QStringLiteral("Dossier %1").arg(name)), qPrintable(run.out));
     }
 
+    void theServerStopsAndStartsUnderATypingAdviser()
+    {
+        using namespace TestSupport;
+        const QString name = newName(QStringLiteral("Typen"));
+        QCOMPARE(zarnoveld(on({QStringLiteral("import"), example(QStringLiteral("single.json")), name})).exitCode, 0);
+        const QString address = Zarnoveld::CaseAddress::ofCase(m_url, name);
+        MessageRecorder messages;
+        QStringList accepted;
+        QStringList reported;
+        {
+            Zarnoveld::MainWindow window;
+            QString error;
+            QVERIFY2(window.openCase(address, &error), qPrintable(error));
+            QVERIFY(showActive(&window));
+            clickNavigation(&window, QStringLiteral("Deelnemers"));
+            auto *field = find<QWidget>(&window, QStringLiteral("txtNaam_1"));
+            QVERIFY(field);
+            for (int i = 1; i <= 12; ++i) {
+                if (i == 5)
+                    server("pause");
+                if (i == 9)
+                    server("resume");
+                const QString typed = QStringLiteral("Adviseur typt %1").arg(i);
+                const int before = messages.count();
+                enter(field, typed);
+                const QString held = window.currentCase()->Get_Dossier()->Get_Aanvrager(1)->Naam();
+                if (messages.count() == before) {
+                    QCOMPARE(held, typed);
+                    accepted << typed;
+                } else {
+                    // Reported to the adviser, and the field shows again what is stored.
+                    reported << messages.lastText();
+                    QVERIFY(held != typed);
+                }
+            }
+        }
+        QCOMPARE(reported.size(), 4);
+        for (const QString &text : reported)
+            QVERIFY2(text.contains(QStringLiteral("niet opgeslagen")), qPrintable(text));
+        QCOMPARE(accepted.size(), 8);
+        QCOMPARE(accepted.last(), QStringLiteral("Adviseur typt 12"));
+        // Every accepted edit is in the database: the last one is what another PC reads now.
+        auto reread = Zarnoveld::HostApplication::openForReading(address);
+        QCOMPARE(reread->Get_Dossier()->Get_Aanvrager(1)->Naam(), accepted.last());
+    }
+
+    void theDatabaseIsChosenByTheEnvironmentAsWell()
+    {
+        const QString name = newName(QStringLiteral("Omgeving"));
+        QProcessEnvironment env = headless();
+        env.insert(QStringLiteral("ZARNOVELD_DATABASE"), m_url);
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(ZARNOVELD_EXECUTABLE), {QStringLiteral("import"), example(QStringLiteral("single.json")), name});
+        QCOMPARE(finish(process).exitCode, 0);
+        QVERIFY(zarnoveld(on({QStringLiteral("dossiers")})).out.contains(name + QStringLiteral("\tvrij")));
+        // --database "" on the command line goes back to case files on this PC.
+        QProcess local;
+        local.setProcessEnvironment(env);
+        local.start(QStringLiteral(ZARNOVELD_EXECUTABLE), {QStringLiteral("--database="), QStringLiteral("dossiers")});
+        const Run run = finish(local);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!run.out.contains(name));
+    }
+
     void aPasswordOnTheCommandLineIsRefusedAndNotRepeated()
     {
         const Run run = zarnoveld({QStringLiteral("--database"), QStringLiteral("postgresql://adviseur:Geheim123@server/kantoor"),
@@ -234,5 +313,10 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eDatabase)
+int main(int argc, char **argv)
+{
+    Zarnoveld::GuardedApplication application(argc, argv);
+    TestE2eDatabase test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_e2e_database.moc"
